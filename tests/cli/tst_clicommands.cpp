@@ -75,6 +75,18 @@ class TestCliCommands : public QObject
         return path;
     }
 
+    // T000's client numbers: three rows, a few bytes.
+    QString threeRowQuery()
+    {
+        const QString path = m_home.filePath(QStringLiteral("t000.txt"));
+        QFile document(path);
+        const QByteArray text = "MyTableF     t000.csv\r\nsRows          0 \r\nSFI           1 \r\n"
+                                "ssField  001 C003 T000-MANDT Client\r\nSOP           0 \r\n";
+        return document.open(QIODevice::WriteOnly) && document.write(text) == text.size()
+                   ? path
+                   : QString();
+    }
+
     QString password()
     {
         const QString path = m_home.filePath(QStringLiteral("password"));
@@ -122,6 +134,11 @@ private Q_SLOTS:
         QTest::newRow("export, bad format")
             << QStringList{"export", "q.txt", "--format", "ods"} << 2 << ""
             << "--format takes csv or xlsx";
+        QTest::newRow("a password in the system's address")
+            << QStringList{"read-table", "T000", "--system", "http://DEMO:s3cr3t@127.0.0.1:9",
+                           "--user",     "DEMO"}
+            << 1 << ""
+            << "holds no user or password";
         QTest::newRow("demo-db, bad scale") << QStringList{"demo-db", "--scale", "many"} << 2 << ""
                                             << "";
     }
@@ -139,6 +156,39 @@ private Q_SLOTS:
             QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
         else
             QVERIFY(!result.err.isEmpty());
+        QVERIFY(!result.err.contains(QStringLiteral("s3cr3t")));
+    }
+
+    // Output that did not reach standard output is no success, however little it is.
+    void aFullStandardOutputIsAFailure_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("read-table, two rows")
+            << QStringList{"read-table", "T000", "--rowcount", "2"};
+        QTest::newRow("export of twenty rows to standard output")
+            << QStringList{"export", ZORV_TEST_DATA "/query/twelve-fields.txt", "--output", "-"};
+        QTest::newRow("export of three rows to standard output")
+            << QStringList{"export", threeRowQuery(), "--output", "-"};
+        QTest::newRow("demo-db") << QStringList{"demo-db"};
+    }
+    void aFullStandardOutputIsAFailure()
+    {
+        QFETCH(QStringList, args);
+        std::FILE* full = std::fopen("/dev/full", "w");
+        if (!full)
+            QSKIP("this system has no /dev/full");
+        std::FILE* err = std::tmpfile();
+        SystemDestinationFactory factory(m_home.path());
+        const QString command = args.takeFirst();
+        const int status = command == u"export" ? ExportCommand::run(args, factory, full, err)
+                           : command == u"read-table"
+                               ? ReadTableCommand::run(args, factory, full, err)
+                               : SapCommandLine::demoDb(args, full, err);
+        std::fclose(full);
+        const QString said = readBack(err);
+        QCOMPARE(status, 1);
+        QVERIFY2(said.contains(QStringLiteral("could not")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("rows written")), qPrintable(said));
     }
 
     void nativeOptionsAreChecked_data()
