@@ -135,6 +135,12 @@ private Q_SLOTS:
         QTest::newRow("export, bad format")
             << QStringList{"export", "q.txt", "--format", "ods"} << 2 << ""
             << "--format takes csv or xlsx";
+        QTest::newRow("export, no session")
+            << QStringList{"export", "q.txt", "--sessions", "0"} << 2 << ""
+            << "--sessions takes a whole number from 1 to 8";
+        QTest::newRow("export, too many sessions")
+            << QStringList{"export", "q.txt", "--sessions", "100"} << 2 << ""
+            << "--sessions takes a whole number from 1 to 8";
         QTest::newRow("a password in the system's address")
             << QStringList{"read-table", "T000", "--system", "http://DEMO:s3cr3t@127.0.0.1:9",
                            "--user",     "DEMO"}
@@ -404,6 +410,14 @@ private Q_SLOTS:
             << QStringList{"--module", "/BODS/RFC_READ_TABLE2"} << QByteArray() << "(2 calls)"
             << "/BODS/RFC_READ_TABLE2 could not read KNA1 (FUNCTION_NOT_FOUND): it was read with "
                "RFC_READ_TABLE";
+        QTest::newRow("8 sessions, 7 rows a call")
+            << QStringList{"--module", "RFC_READ_TABLE", "--sessions", "8", "--page-rows", "7"}
+            << QByteArray() << "calls)"
+            << "";
+        QTest::newRow("one session, 7 rows a call")
+            << QStringList{"--sessions", "1", "--page-rows", "7"} << QByteArray()
+            << "calls, /SAPDS/RFC_READ_TABLE2)"
+            << "";
     }
     void everyReadModuleWritesTheSameFile()
     {
